@@ -207,6 +207,54 @@ TEST_F(HTTPRequests, FailuresBeforeAReplyStillEndWithStatusZero) {
   EXPECT_NE(g_Log.find("HttpSendRequest: "), std::string::npos) << g_Log;
 }
 
+// Basic authorization would put them on the wire in clear text.
+TEST_F(HTTPRequests, AUserAndPasswordInTheAddressAreNeverSent) {
+  std::string port = std::to_string(s_Server->Port());
+  std::string url = "http://user:secret@127.0.0.1:" + port + "/echo?a=1";
+  Reply both = Fetch(url);
+  EXPECT_EQ(both.result.find("GET /echo?a=1 HTTP/1.1\n"), 0u) << both.result;
+  EXPECT_EQ(both.result.find("Authorization"), std::string::npos) << both.result;
+  EXPECT_EQ(both.url, url);  // the reply names the address as the script gave it
+
+  Reply userOnly = Fetch("http://someone@127.0.0.1:" + port + "/echo");
+  EXPECT_EQ(userOnly.httpStatus, 200);
+  EXPECT_EQ(userOnly.result.find("Authorization"), std::string::npos) << userOnly.result;
+
+  // An "@" behind the host belongs to the path.
+  Reply inPath = Fetch("http://127.0.0.1:" + port + "/echo?to=a@b");
+  EXPECT_EQ(inPath.result.find("GET /echo?to=a@b HTTP/1.1\n"), 0u) << inPath.result;
+
+  g_Replies.clear();
+  int id = Post("http://user:secret@127.0.0.1:" + port + "/echo", "x=1");
+  WaitReplies(1);
+  ASSERT_EQ(g_Replies.size(), 1u);
+  EXPECT_EQ(g_Replies[0].id, id);
+  EXPECT_EQ(g_Replies[0].result.find("POST /echo HTTP/1.1\n"), 0u);
+  EXPECT_EQ(g_Replies[0].result.find("Authorization"), std::string::npos) << g_Replies[0].result;
+
+  // Nor when a redirect names them.
+  Reply moved = Fetch(s_Server->Url("/to?url=http://u:p@127.0.0.1:" + port + "/echo"));
+  EXPECT_EQ(moved.result.find("GET /echo HTTP/1.1\n"), 0u) << moved.result;
+  EXPECT_EQ(moved.result.find("Authorization"), std::string::npos) << moved.result;
+}
+
+// The idle limit is time without a byte, not an average speed: a reply that
+// trickles in slower than a byte a second still completes.
+TEST_F(HTTPRequests, OnlyAReplySilentForTheIdleTimeFails) {
+  HTTP_SetTimeouts(30, 2);
+  Reply steady = Fetch(s_Server->Url("/drip?n=3&ms=1300"));
+  EXPECT_EQ(steady.result, "ddd");
+  EXPECT_EQ(steady.httpStatus, 200);
+  EXPECT_EQ(steady.status, 0);
+
+  g_Log.clear();
+  Reply silent = Fetch(s_Server->Url("/drip?n=1&ms=5000"));
+  EXPECT_EQ(silent.result, "");
+  EXPECT_EQ(silent.httpStatus, 200);
+  EXPECT_EQ(silent.status, -1);
+  EXPECT_NE(g_Log.find("InternetReadFile: "), std::string::npos) << g_Log;
+}
+
 TEST_F(HTTPRequests, RequestsFinishedBeforeOneDeliveryArriveNewestFirst) {
   int first = Get(s_Server->Url("/hello"));
   int second = Get(s_Server->Url("/missing"));
